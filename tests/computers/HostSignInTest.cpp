@@ -16,44 +16,26 @@ HostSignInState stateOf(const char* name) {
 
 TEST(HostSignInTest, OnlyAnHttpsPageWithAHostAndNoCredentialsOpens) {
     const std::vector<std::pair<std::string, bool>> cases{
-        {"https://signin.example.com/device?x=1", true},
-        {"HTTPS://Signin.Example.com/", true},
-        {"https://signin.example.com:8443/a#b", true},
-        {"http://signin.example.com/", false},
-        {"https://user@signin.example.com/", false},
-        {"https://user:secret@signin.example.com/", false},
-        {"https://:secret@signin.example.com/", false},
-        {"https://@signin.example.com/", false},
-        {"https:///path-only", false},
-        {"https:signin.example.com", false},
-        {"javascript:alert(1)", false},
-        {"file:///etc/passwd", false},
-        {"--help", false},
-        {"https://sign in.example.com/", false},
-        {"https://signin.example.com/\n--x", false},
-        {"", false},
-        {"\xff\xfe", false},
+        {"https://signin.example.com/device?x=1", true}, {"HTTPS://Signin.Example.com/", true},
+        {"https://signin.example.com:8443/a#b", true},   {"http://signin.example.com/", false},
+        {"https://user@signin.example.com/", false},     {"https://user:secret@signin.example.com/", false},
+        {"https://:secret@signin.example.com/", false},  {"https://@signin.example.com/", false},
+        {"https:///path-only", false},                   {"https:signin.example.com", false},
+        {"javascript:alert(1)", false},                  {"file:///etc/passwd", false},
+        {"--help", false},                               {"https://sign in.example.com/", false},
+        {"https://signin.example.com/\n--x", false},     {"", false},
+        {"\xff\xfe", false},                             {"HTTPS://Signin.Example.com/a b", false},
+        {"https://signin.example.com/a?b=c d", false}, // spaces are not a page
     };
     for (const auto& [text, opens] : cases) EXPECT_EQ(HostSignIn::page(text).has_value(), opens) << text;
-    EXPECT_EQ(HostSignIn::page("HTTPS://Signin.Example.com/a b"), std::nullopt);
-    EXPECT_EQ(HostSignIn::page("https://signin.example.com/a?b=c d").value_or("?"), "?") << "spaces are not a page";
 }
 
 TEST(HostSignInTest, APastedCodeIsTrimmedShortAndPrintable) {
     const std::string kilobyte(1000, 'a');
     const std::vector<std::pair<std::string, std::optional<std::string>>> cases{
-        {"  cdx-55\n", "cdx-55"},
-        {kilobyte, kilobyte},
-        {" " + kilobyte + "\n", kilobyte},
-        {kilobyte + "a", std::nullopt},
-        {std::string("a\0b", 3), std::nullopt},
-        {"", std::nullopt},
-        {" \t\n", std::nullopt},
-        {"ab\x1b[2Jcd", std::nullopt},
-        {"ab\x7f", std::nullopt},
-        {"ab\xc2\x85x", std::nullopt},
-        {"a\tb", std::nullopt},
-        {"\xff", std::nullopt},
+        {"  cdx-55\n", "cdx-55"}, {kilobyte, kilobyte}, {" " + kilobyte + "\n", kilobyte}, {kilobyte + "a", std::nullopt},
+        {std::string("a\0b", 3), std::nullopt}, {"", std::nullopt}, {" \t\n", std::nullopt}, {"ab\x1b[2Jcd", std::nullopt},
+        {"ab\x7f", std::nullopt}, {"ab\xc2\x85x", std::nullopt}, {"a\tb", std::nullopt}, {"\xff", std::nullopt},
         {"é-ß-漢", "é-ß-漢"},
     };
     for (const auto& [text, clean] : cases) EXPECT_EQ(HostSignIn::cleanCode(text), clean) << text.substr(0, 40);
@@ -64,11 +46,7 @@ TEST(HostSignInTest, APastedCodeIsTrimmedShortAndPrintable) {
 
 TEST(HostSignInTest, EachReportedStateLeadsToItsStep) {
     using Kind = HostSignInStep::Kind;
-    struct Case {
-        std::string json;
-        Kind kind;
-        std::string sentence;
-    };
+    struct Case { std::string json; Kind kind; std::string sentence; };
     const std::vector<Case> cases{
         {R"({"state":"show-link","url":"https://a.example/x","code":" K-1 "})", Kind::waiting, ""},
         {R"({"state":" waiting-for-code\n","url":"https://a.example/","paste":true})", Kind::waiting, ""},

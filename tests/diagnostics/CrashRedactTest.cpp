@@ -14,21 +14,9 @@ namespace {
 
 using CrashRedact::Try;
 
-struct Case {
-    const char* name;
-    std::string in;
-    std::string out;
-};
-
-void expectEach(const std::vector<Case>& cases, std::size_t max = 512) {
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(CrashRedact::text(c.in, max), c.out) << "input: " << c.in;
-    }
-}
-
 TEST(CrashRedact, RulesOnSingleLines) {
-    expectEach({
+    struct Case { const char* name; std::string in; std::string out; };
+    for (const Case& c : std::vector<Case>{
         {"shell prompt", "$ rm -rf /tmp/x", "$ <command>"},
         {"prompt after spaces", "   > ls -la ~", "> <command>"},
         {"url with user and password", "fetch https://bob:hunter2@example.com/x failed", "fetch <url> failed"},
@@ -93,7 +81,10 @@ TEST(CrashRedact, RulesOnSingleLines) {
         {"soft hyphen dropped", "pass\u00ADword: x", "password: <hidden>"},
         {"control characters dropped", "a\x01" "b\x7F" "c", "abc"},
         {"ill-formed bytes become replacement characters", "bad \xC3 byte", "bad \uFFFD byte"},
-    });
+         }) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CrashRedact::text(c.in, 512), c.out) << "input: " << c.in;
+    }
 }
 
 TEST(CrashRedact, LineLengths) {
@@ -172,10 +163,7 @@ TEST(CrashRedact, NewestLinesSurviveTheBudget) {
 }
 
 TEST(CrashRedact, PiecesOnTheirOwn) {
-    struct Rewrite {
-        const char* in;
-        const char* out;
-    };
+    struct Rewrite { const char* in; const char* out; };
     for (const Rewrite& r : std::vector<Rewrite>{
              {R"(\w+)", "[A-Za-z0-9_]+"},
              {R"([\w.])", "[A-Za-z0-9_.]"},
